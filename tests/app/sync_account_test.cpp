@@ -90,6 +90,7 @@ TEST_F(SyncAccountTest, RefusesWhatCannotBeUsedAndStaysOpen) {
         {"cal.example/dav/", "15", "starts with https://"},
         {"ftp://cal.example/", "15", "starts with https://"},
         {"https://", "15", "starts with https://"},
+        {"https://ann:hunter2@cal.example/dav/", "15", "The server's address holds a password"},
         {URL, "", "a number of minutes"},
         {URL, "ten", "a number of minutes"},
         {URL, "-1", "a number of minutes"},
@@ -108,6 +109,7 @@ TEST_F(SyncAccountTest, RefusesWhatCannotBeUsedAndStaysOpen) {
             << " / " << c.minutes;
         ASSERT_EQ(boxes.asked.size(), 1u) << c.url << " / " << c.minutes;
         EXPECT_THAT(boxes.asked[0].text, HasSubstr(c.message));
+        EXPECT_EQ(boxes.asked[0].text.find("hunter2"), std::string::npos);
     }
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(passwords.kept.empty());

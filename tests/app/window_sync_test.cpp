@@ -187,6 +187,34 @@ TEST_F(WindowSyncTest, AFailureChangesNothingIsToldAndIsTriedAgainAtTheNextInter
     EXPECT_THAT(statusLines.back(), HasSubstr("3 uploaded"));
 }
 
+TEST_F(WindowSyncTest, WarningsFollowTheReportInTheStatusBar) {
+    answer = [](const SyncSnapshot& snapshot, const SyncOptions& options) {
+        SyncResult result = UploadEverything(snapshot, options);
+        result.warnings = {"the server named \"../x.ics\", which is not in this calendar: "
+                           "skipped"};
+        return result;
+    };
+    ASSERT_TRUE(RunCommand(CMD_SYNC_NOW, context));
+    EndOfSync();
+    EXPECT_THAT(statusLines.back(),
+                HasSubstr("3 uploaded, 0 downloaded, 0 deleted on the server, 0 deleted here. "
+                          "Warning: the server named \"../x.ics\", which is not in this "
+                          "calendar: skipped."));
+}
+
+TEST_F(WindowSyncTest, AnAccountURLWithAPasswordIsNeverShown) {
+    const char* withPassword = "https://ann:hunter2@cal.example/dav/ann/work/";
+    SetSyncAccount(C(), {withPassword, "ann"});
+    passwords.kept[{withPassword, "ann"}] = "s3cret";
+    answer = ExchangeWithServer; // refuses before anything is sent
+    ASSERT_TRUE(RunCommand(CMD_SYNC_NOW, context));
+    EndOfSync();
+    EXPECT_EQ(statusLines.front(), "Syncing with the calendar server...");
+    EXPECT_THAT(statusLines.back(), HasSubstr("Sync failed: the account's URL holds a password"));
+    for (const std::string& line : statusLines)
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
 TEST_F(WindowSyncTest, WithoutAPasswordOrAnAccountNothingReachesTheServer) {
     passwords.kept.clear();
     ASSERT_TRUE(RunCommand(CMD_SYNC_NOW, context));
